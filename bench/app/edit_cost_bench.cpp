@@ -7,6 +7,7 @@
 // pointer move of a brush stroke. Process CPU time.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -214,6 +215,22 @@ BENCHMARK(BM_Window<Fill, false>)->Name("BM_WindowFill512")->ArgNames({"do0_undo
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->ComputeStatistics("min", Least);
 BENCHMARK(BM_Window<Paste, true>)->Name("BM_WindowPaste100x100")->ArgNames({"do0_undo1", "same0_new1"})
     ->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->ComputeStatistics("min", Least);
+
+// What an undo of the paste cannot do without: the window's repaint of the cells and
+// rows it changed in sight, here with nothing changed, so every list item is a kept
+// picture. The core undo plus this is the least the window's undo can cost.
+void BM_WindowRepaintOfPaste(benchmark::State& state) {
+  BigWindow big;
+  auto* list = PartOf<QAbstractItemView>(big.window, "DescVT");
+  auto* overview = PartOf<QWidget>(big.window, "overview");
+  for (auto _ : state) {
+    big.grid->RedrawArea(QRect(PasteColumn, PasteRow, 100, 100));
+    list->viewport()->update();
+    overview->update();
+    BigWindow::Settle();
+  }
+}
+BENCHMARK(BM_WindowRepaintOfPaste)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->ComputeStatistics("min", Least);
 
 // One held pointer move of the brush onto the next cell, and the window's repaint.
 void BM_WindowBrushMove512(benchmark::State& state) {

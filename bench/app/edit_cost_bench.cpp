@@ -217,16 +217,16 @@ BENCHMARK(BM_Window<Paste, true>)->Name("BM_WindowPaste100x100")->ArgNames({"do0
     ->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->ComputeStatistics("min", Least);
 
 // What an undo of the paste cannot do without: the window's repaint of the cells and
-// rows it changed in sight, here with nothing changed, so every list item is a kept
-// picture. The core undo plus this is the least the window's undo can cost.
+// rows it changed in sight (the overview's few pixels left out), here with nothing
+// changed, so every list item is a kept picture. The core undo plus this is less than
+// the least the window's undo can cost.
 void BM_WindowRepaintOfPaste(benchmark::State& state) {
   BigWindow big;
   auto* list = PartOf<QAbstractItemView>(big.window, "DescVT");
-  auto* overview = PartOf<QWidget>(big.window, "overview");
   for (auto _ : state) {
-    big.grid->RedrawArea(QRect(PasteColumn, PasteRow, 100, 100));
+    // The window pastes the block centred on the clicked cell.
+    big.grid->RedrawArea(QRect(PasteColumn - 50, PasteRow - 50, 100, 100));
     list->viewport()->update();
-    overview->update();
     BigWindow::Settle();
   }
 }

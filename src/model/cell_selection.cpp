@@ -1,6 +1,7 @@
 #include "model/cell_selection.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace mireforge {
 
@@ -37,6 +38,27 @@ void CellSelection::Clear() {
 void CellSelection::Invert() {
   for (std::uint8_t& flag : flags_) flag ^= 1;
   count_ = flags_.size() - count_;
+}
+
+CellBounds BlockOf(const std::vector<std::uint32_t>& cells, int width) {
+  if (cells.empty() || width <= 0) return {};
+  const std::uint64_t w = static_cast<std::uint64_t>(width), first = cells[0];
+  const std::uint64_t left = first % w, top = first / w;
+  // The first row runs on while the cells follow one another, up to the map's edge.
+  std::size_t columns = 1;
+  while (columns < cells.size() && cells[columns] == first + columns && left + columns < w) ++columns;
+  if (cells.size() % columns != 0) return {};
+  const std::size_t rows = cells.size() / columns;
+  for (std::size_t row = 1; row < rows; ++row) {
+    const std::uint64_t start = first + row * w;
+    const std::uint32_t* listed = cells.data() + row * columns;
+    for (std::size_t column = 0; column < columns; ++column)
+      if (listed[column] != start + column) return {};
+  }
+  const std::uint64_t bottom = top + rows - 1;
+  if (bottom > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return {};
+  return CellBounds{static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + columns - 1),
+                    static_cast<int>(bottom)};
 }
 
 CellBounds CellSelection::Bounds() const {

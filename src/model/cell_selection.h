@@ -12,7 +12,14 @@ struct CellBounds {
   bool Empty() const { return right < left || bottom < top; }
   int Width() const { return Empty() ? 0 : right - left + 1; }
   int Height() const { return Empty() ? 0 : bottom - top + 1; }
+  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
+
+// The rectangle that cells (indexes x + y * width) fills when it lists each of its
+// cells once, row by row from the top and each row from the left, as the edit of a
+// block does; empty for any other list. Told so, a view shows the rectangle
+// without a walk through its cells.
+CellBounds BlockOf(const std::vector<std::uint32_t>& cells, int width);
 
 // How a new region meets the selection (no modifier, Shift, Ctrl).
 enum class SelectionMode { Replace, Add, Subtract };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <tuple>
 
 #include "model/cell_place.h"
 #include "model/cell_selection.h"
@@ -123,6 +124,39 @@ TEST(CellPlace, MatchesDivisionInEveryOrder) {
       place.MoveTo(cell);
       ASSERT_EQ(place.X(), static_cast<int>(cell % width)) << "cell " << cell << " width " << width;
       ASSERT_EQ(place.Y(), static_cast<int>(cell / width)) << "cell " << cell << " width " << width;
+    }
+  }
+}
+
+TEST(CellPlace, BlockOfKnowsOnlyWholeRectanglesListedRowByRow) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> cells;
+    int width;
+    CellBounds block;  // empty: no block
+  } cases[] = {
+      {"2 x 2 at column 5 of a row of 7", {5, 6, 12, 13}, 7, {5, 0, 6, 1}},
+      {"one cell", {9}, 7, {2, 1, 2, 1}},
+      {"a column", {3, 10, 17}, 7, {3, 0, 3, 2}},
+      {"whole rows, wrapping as one run", {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 7, {0, 1, 6, 2}},
+      {"a run across the map's edge", {5, 6, 7}, 7, {}},
+      {"a hole", {5, 6, 12}, 7, {}},
+      {"a row shifted", {5, 6, 13, 14}, 7, {}},
+      {"rows of other lengths", {0, 1, 2, 7, 8}, 7, {}},
+      {"backwards", {6, 5}, 7, {}},
+      {"a cell twice", {5, 5}, 7, {}},
+      {"rows upwards", {12, 13, 5, 6}, 7, {}},
+      {"nothing", {}, 7, {}},
+      {"no map", {0}, 0, {}},
+      {"a row beyond what an int holds", {4000000000u}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    const CellBounds got = BlockOf(c.cells, c.width);
+    EXPECT_EQ(got.Empty(), c.block.Empty()) << c.name;
+    if (!c.block.Empty() && !got.Empty()) {
+      EXPECT_EQ(std::tie(got.left, got.top, got.right, got.bottom),
+                std::tie(c.block.left, c.block.top, c.block.right, c.block.bottom))
+          << c.name;
     }
   }
 }

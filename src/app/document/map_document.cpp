@@ -92,7 +92,7 @@ void MapDocument::ForgetFileName() {
 }
 
 void MapDocument::CellsEdited(const std::vector<std::uint32_t>& cells) {
-  if (!cells.empty() && project_.Map.Width > 0) emit CellsChanged(cells);
+  if (!cells.empty() && project_.Map.Width > 0) emit CellsChanged(cells, BlockOf(cells, project_.Map.Width));
 }
 
 void MapDocument::DomainsEdited() { emit DomainsChanged(); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/edit/edit_commands.h"
+#include "model/cell_selection.h"
 #include "project/project.h"
 
 namespace mireforge {
@@ -88,8 +89,9 @@ class MapDocument : public QObject, public EditView {
   void MapRestored(bool mapPresent, const QString& origin) override;
 
  signals:
-  // Cells (by index x + y * width) whose terrain, description or domain changed.
-  void CellsChanged(const std::vector<std::uint32_t>& cells);
+  // Cells (by index x + y * width) whose terrain, description or domain changed;
+  // block is the rectangle they fill when they are every cell of one (see BlockOf).
+  void CellsChanged(const std::vector<std::uint32_t>& cells, const CellBounds& block);
   // The map as a whole: its size, cells, descriptions and domains may all differ.
   void MapReplaced(MapReplacement how);
   // The domain table changed (names, colours).

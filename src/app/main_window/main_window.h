@@ -172,7 +172,7 @@ class TfMain : public QMainWindow {
   std::vector<std::uint32_t> SelectedEntries() const;
   void UpdateContextCommands();
   // What the window's own views do on the document's notifications.
-  void ShowChangedCells(const std::vector<std::uint32_t>& cells);
+  void ShowChangedCells(const std::vector<std::uint32_t>& cells, const CellBounds& block);
   void ShowReplacedMap(MapReplacement how);
   void ShowDomains();
   void ShowFileState();

@@ -16,6 +16,7 @@
 #include "app/dialogs/terrain_dialogs.h"
 #include "app/grid/terrain_palette.h"
 #include "base/text_encoding.h"
+#include "model/cell_place.h"
 
 namespace mireforge {
 
@@ -73,9 +74,10 @@ void TfMain::TogglePaintDom() {
   DG->SetDisplay(CellDisplay::Domain);
 }
 
-void TfMain::ShowChangedCells(const std::vector<std::uint32_t>& cells) {
+void TfMain::ShowChangedCells(const std::vector<std::uint32_t>& cells, const CellBounds& block) {
   const int width = project_.Map.Width;
-  DG->RedrawCells(cells);
+  if (block.Empty()) DG->RedrawCells(cells);
+  else DG->RedrawArea(QRect(block.left, block.top, block.Width(), block.Height()));
   // Only the rows in sight: the panel reads the others when they scroll into view, and
   // a change signal costs the view a search through all its rows.
   const auto& nodes = project_.Descriptions.DescriptionNodes;
@@ -85,8 +87,17 @@ void TfMain::ShowChangedCells(const std::vector<std::uint32_t>& cells) {
     const std::uint32_t first = static_cast<std::uint32_t>(top.row());
     const std::uint32_t last = static_cast<std::uint32_t>(bottom.isValid() ? bottom.row() : descModel->rowCount() - 1);
     std::vector<int> rows;
-    for (const std::uint32_t cell : cells)
-      if (cell < nodes.size() && nodes[cell] >= first && nodes[cell] <= last) rows.push_back(static_cast<int>(nodes[cell]));
+    if (!block.Empty()) {
+      // Row i is cell i: the rows in sight are looked up in the block, not the block's cells in them.
+      CellPlace place(width);
+      for (std::uint32_t row = first; row <= last; ++row) {
+        place.MoveTo(row);
+        if (block.Contains(place.X(), place.Y())) rows.push_back(static_cast<int>(row));
+      }
+    } else {
+      for (const std::uint32_t cell : cells)
+        if (cell < nodes.size() && nodes[cell] >= first && nodes[cell] <= last) rows.push_back(static_cast<int>(nodes[cell]));
+    }
     // Every row in sight changed, as after most edits of a block: one notice repaints
     // them all, where one per item costs the view as much again.
     if (rows.size() == last - first + 1) descModel->RowsChanged(static_cast<int>(first), static_cast<int>(last));
@@ -94,7 +105,9 @@ void TfMain::ShowChangedCells(const std::vector<std::uint32_t>& cells) {
       for (const int row : rows) descModel->EntryChanged(row);
   }
   const std::uint32_t current = static_cast<std::uint32_t>(DG->CurrentColumn() + DG->CurrentRow() * width);
-  if (std::find(cells.begin(), cells.end(), current) != cells.end()) CellSelected(DG->CurrentColumn(), DG->CurrentRow());
+  if (block.Empty() ? std::find(cells.begin(), cells.end(), current) != cells.end()
+                    : block.Contains(DG->CurrentColumn(), DG->CurrentRow()))
+    CellSelected(DG->CurrentColumn(), DG->CurrentRow());
 }
 
 void TfMain::ShowDomains() {

@@ -46,22 +46,32 @@ void OverviewMap::RebuildMap() {
     picture_ = QImage();
   } else {
     picture_ = QImage(map.Width, map.Height, QImage::Format_RGB32);
-    const auto& colours = PreviewColours();
-    for (int y = 0; y < map.Height; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(y));
-      const TerrainCode* cells = map.Cells.data() + static_cast<std::size_t>(y) * map.Width;
-      for (int x = 0; x < map.Width; ++x) line[x] = colours[TerrainOf(cells[x])];
-    }
+    PaintCells(0, 0, map.Width - 1, map.Height - 1);
   }
   setMinimumSize(minimumSizeHint());
   updateGeometry();
   update();
 }
 
-void OverviewMap::UpdateCells(const std::vector<std::uint32_t>& cells) {
+void OverviewMap::PaintCells(int left, int top, int right, int bottom) {
+  const MapGrid& map = project_.Map;
+  const auto& colours = PreviewColours();
+  for (int y = top; y <= bottom; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(y));
+    const TerrainCode* cells = map.Cells.data() + static_cast<std::size_t>(y) * map.Width;
+    for (int x = left; x <= right; ++x) line[x] = colours[TerrainOf(cells[x])];
+  }
+}
+
+void OverviewMap::UpdateCells(const std::vector<std::uint32_t>& cells, const CellBounds& block) {
   const MapGrid& map = project_.Map;
   // A map of another size is about to be rebuilt as a whole.
   if (picture_.width() != map.Width || picture_.height() != map.Height || map.Empty()) return;
+  if (!block.Empty() && block.right < map.Width && block.bottom < map.Height) {
+    PaintCells(block.left, block.top, block.right, block.bottom);
+    update(CellsRect(QRect(QPoint(block.left, block.top), QPoint(block.right, block.bottom))).toAlignedRect());
+    return;
+  }
   const auto& colours = PreviewColours();
   const std::size_t count = map.Cells.size();
   const qsizetype stride = picture_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/cell_selection.h"
+
 namespace mireforge {
 
 struct Project;
@@ -19,8 +21,9 @@ class OverviewMap : public QWidget {
 
   // After a wholesale change: the picture is rebuilt from the whole map.
   void RebuildMap();
-  // After an edit: only these cells (by cell index) are rewritten and repainted.
-  void UpdateCells(const std::vector<std::uint32_t>& cells);
+  // After an edit: only these cells (by cell index) are rewritten and repainted;
+  // block, when not empty, is the rectangle they fill whole (see BlockOf).
+  void UpdateCells(const std::vector<std::uint32_t>& cells, const CellBounds& block = {});
   // The cells the grid shows (column, row, columns, rows).
   void SetVisibleArea(const QRect& cells);
   QRect VisibleArea() const { return frame_; }
@@ -53,6 +56,8 @@ class OverviewMap : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Rewrites the pixels of the cells in columns left..right of rows top..bottom.
+  void PaintCells(int left, int top, int right, int bottom);
   void UpdateFrameOutline(const QRect& cells);
   // Logical pixels per cell.
   double CellSide() const;

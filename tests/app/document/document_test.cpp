@@ -1,12 +1,16 @@
 // The document owns the open map and announces each change once; every view
 // follows it. Each change is made as a person makes it, then every view is
 // compared with the document.
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -190,6 +194,68 @@ TEST_F(DocumentTest, AStrokeNotifiesOncePerMoveAndNotOnRelease) {
   EXPECT_EQ(cells.last().first().value<std::vector<std::uint32_t>>().size(), 3u);
   PressKey(window.get(), Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(cells.count(), 5);
+}
+
+// A block's views are told its rectangle instead of its cells: the rows in sight it
+// holds reach the list, and what the views repaint is what the window shows, for the
+// block and for the undo of it.
+TEST_F(DocumentTest, ABlockReachesTheScreenAndSoDoesItsUndo) {
+  MakeBlankMap(40, 30, 0);
+  window->ChooseTileSize(6);  // the whole map in view
+  const auto key = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(PartOf<MapGridView>(*window, "DG"), key, modifiers);
+  };
+  ChooseTerrainOnPalette(Forest);
+  key(Qt::Key_T);  // a rectangle of forest, copied
+  Stroke({{5, 5}, {10, 8}});
+  key(Qt::Key_R);
+  Stroke({{5, 5}, {10, 8}});
+  key(Qt::Key_Insert, Qt::ControlModifier);
+  QSignalSpy cells(&Doc(), &MapDocument::CellsChanged);
+  auto* list = PartOf<QTableView>(*window, "DescVT");
+  QSignalSpy rowsTold(list->model(), &QAbstractItemModel::dataChanged);
+  // scrolled: the list moved to the current cell, and read the rows it shows anew.
+  const auto expectOnScreen = [&](const char* step, bool scrolled) {
+    SCOPED_TRACE(step);
+    ASSERT_FALSE(cells.isEmpty());
+    const CellBounds block = cells.takeLast().at(1).value<CellBounds>();
+    EXPECT_EQ(block.Width() * block.Height(), 24);  // told as a block
+    // Else each row in sight that the block holds was told to the list (row i is cell i).
+    const int first = list->indexAt(QPoint(0, 0)).row(), last = list->indexAt(QPoint(0, list->viewport()->height() - 1)).row();
+    ASSERT_GE(first, 0);
+    int inSight = 0;
+    for (int row = first; row <= last && !scrolled; ++row) {
+      if (!block.Contains(row % 40, row / 40)) continue;
+      ++inSight;
+      EXPECT_TRUE(std::any_of(rowsTold.begin(), rowsTold.end(), [row](const QList<QVariant>& told) {
+        return told.at(0).toModelIndex().row() <= row && row <= told.at(1).toModelIndex().row();
+      })) << "row " << row;
+    }
+    EXPECT_TRUE(scrolled || inSight > 0);
+    rowsTold.clear();
+    ExpectViewsAgree(step);
+    const std::pair<const char*, QWidget*> views[] = {{"the grid", PartOf<MapGridView>(*window, "DG")->viewport()},
+                                                      {"the list", list->viewport()},
+                                                      {"the overview", PartOf<QWidget>(*window, "overview")}};
+    for (const auto& [name, shown] : views) {
+      const QPoint at = shown->mapTo(window.get(), QPoint(0, 0));
+      const QImage screen =
+          window->screen()->grabWindow(window->winId(), at.x(), at.y(), shown->width(), shown->height()).toImage();
+      EXPECT_TRUE(screen.convertToFormat(QImage::Format_RGB32) ==
+                  shown->grab().toImage().convertToFormat(QImage::Format_RGB32))
+          << "the window shows otherwise than " << name << " draws";
+    }
+  };
+  // Onto plains, centred on the click: every cell of the 6 x 4 block changes.
+  key(Qt::Key_V, Qt::ControlModifier);
+  Stroke({{25, 20}});
+  EXPECT_EQ(Doc().UndoStack().undoText(), "Paste (24 cells)");
+  expectOnScreen("pasted", true);
+  ASSERT_TRUE(cells.isEmpty());
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Terrain(25, 20), 0);
+  expectOnScreen("undone", false);
 }
 
 }  // namespace
